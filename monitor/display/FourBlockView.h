@@ -1,0 +1,49 @@
+// Tab 0: one chosen data item for the 80 channels of a page of four blocks.
+#pragma once
+
+#include "display/TabView.h"
+#include "exchange/RDX_INC.h"
+
+#include <array>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QToolBar;
+
+class FourBlockView : public TabView {
+    Q_OBJECT
+public:
+    static constexpr int Channels = 80;
+
+    explicit FourBlockView(RDX_INC& data, QWidget* parent = nullptr);
+
+    QToolBar* Toolbar1 = nullptr;
+    // Toolbar1 button 1..4 is Toolbar1Button[0..3].
+    std::array<QAction*, 4> Toolbar1Button{};
+    std::array<QGroupBox*, 4> Frame_Block{};
+    std::array<QLabel*, Channels> Label1{};
+    std::array<QLabel*, Channels> Para_Text{};
+    QLabel* Label2 = nullptr;
+    QComboBox* Combo1 = nullptr;
+
+    // Values of the chosen item for the page's 80 channels.
+    void Refresh() override;
+
+    // Stores "tab0block" and greys absent pairs, hides the cooling channel of pairs.
+    void Combo1_Click();
+    // Button 1..4 chooses page 0..3; then captions, channel labels and Combo1_Click.
+    void Toolbar1_ButtonClick(int button);
+    // Sets Combo1's index and runs its click handler (start-up load).
+    void SetCombo1Index(int index);
+
+    // Frame_Block(n) := name of block 4·PageIndex + n.
+    void ShowFrameCaptions();
+    // Label1(i) := name of channel 80·PageIndex + i.
+    void ShowChannelLabels();
+
+private:
+    int FirstChannel() const;
+    RDX_INC& d;
+};
