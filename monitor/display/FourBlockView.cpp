@@ -135,12 +135,11 @@ void FourBlockView::Refresh() {
     for (int n = 0; n < 4; ++n) Frame_Contact[n]->setOutOfContact(OutOfContact(d, first + n * ChannelsPerBlock));
     for (int i = 0; i < Channels; ++i) {
         const int c = first + i;
-        SetTextIfChanged(Para_Text[i], FormatItemValue(d, item, c));
         // An alarm shows at a glance whatever item the page shows; a value its block no
         // longer confirms is greyed, alarm or not.
         ValueMark mark = InAlarm(d, c) ? ValueMark::Alarm : ValueMark::None;
         if (OutOfContact(d, c)) mark = ValueMark::OutOfContact;
-        SetValueMark(Para_Text[i], mark);
+        values_.Show(size_t(i), Para_Text[i], d, item, c, mark);
     }
     ShowPageMarks();
 }
@@ -148,11 +147,12 @@ void FourBlockView::Refresh() {
 void FourBlockView::ShowPageMarks() {
     for (int page = 0; page < 4; ++page) {
         const LineTrouble trouble = TroubleOf(d, page * 4, 4);
+        if (pageTrouble_[size_t(page)] == trouble) continue;
+        pageTrouble_[size_t(page)] = trouble;
         QString text = QString::fromUtf8(kPageTexts[page]);
         if (trouble.alarms > 0) text += QStringLiteral(" 警報");
         if (trouble.silentBlocks > 0) text += QStringLiteral(" 通信異常");
         QAction* button = Toolbar1Button[size_t(page)];
-        if (button->text() == text) continue;
         button->setText(text);
         QString tip = QString::fromUtf8(kPageTips[page]);
         if (trouble.any()) tip += QLatin1Char('\n') + TroubleSummary(trouble);

@@ -1,10 +1,13 @@
 // Tab 0: one chosen data item for the 80 channels of a page of four blocks.
 #pragma once
 
+#include "display/LineTrouble.h"
+#include "display/ShownValues.h"
 #include "display/TabView.h"
 #include "exchange/RDX_INC.h"
 
 #include <array>
+#include <optional>
 
 class ContactMark;
 class LineOverview;
@@ -59,5 +62,8 @@ public:
 private:
     int FirstChannel() const;
     QStackedWidget* shown_ = nullptr;
+    ShownValues values_{Channels};
+    // What each page button tells, so that it is rebuilt only when that changes.
+    std::array<std::optional<LineTrouble>, 4> pageTrouble_{};
     RDX_INC& d;
 };

@@ -63,10 +63,9 @@ void LineOverview::Refresh(int item) {
     for (int b = 0; b < BlockCount; ++b) Contact[b]->setOutOfContact(OutOfContact(d, b * ChannelsPerBlock));
     for (int c = 0; c < ChannelCount; ++c) {
         if (d.BlockAbsent[size_t(c / ChannelsPerBlock)] != 0) continue;
-        SetTextIfChanged(Value[c], FormatItemValue(d, item, c));
         ValueMark mark = InAlarm(d, c) ? ValueMark::Alarm : ValueMark::None;
         if (OutOfContact(d, c)) mark = ValueMark::OutOfContact;
-        SetValueMark(Value[c], mark);
+        values_.Show(size_t(c), Value[c], d, item, c, mark);
     }
     ForEachChannelPair(d, 0, ChannelCount, [this](int i, bool present, bool hidden) {
         SetEnabledIfChanged(Value[i - 1], present);

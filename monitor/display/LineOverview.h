@@ -4,6 +4,7 @@
 // screen scrolls.
 #pragma once
 
+#include "display/ShownValues.h"
 #include "exchange/RDX_INC.h"
 
 #include <QScrollArea>
@@ -43,4 +44,5 @@ private:
     QGridLayout* blocks_ = nullptr;
     std::array<qint16, BlockCount> placedAbsent_{};
     bool placed_ = false;
+    ShownValues values_{ChannelCount};
 };

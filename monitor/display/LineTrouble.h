@@ -10,6 +10,7 @@ struct LineTrouble {
     int alarms = 0;        // channels in alarm (InAlarm) whose block answers
     int silentBlocks = 0;  // blocks out of contact
     bool any() const { return alarms > 0 || silentBlocks > 0; }
+    bool operator==(const LineTrouble&) const = default;
 };
 
 // Counts `blockCount` blocks from `firstBlock`. Blocks not on the line are left out; a

@@ -102,11 +102,10 @@ void OneBlockView::Refresh() {
     const ValueMark mark = silent ? ValueMark::OutOfContact : ValueMark::None;
     for (int k = 0; k < Rows; ++k) {
         const int c = first + k;
-        SetTextIfChanged(tb2_PV[k], FormatItemValue(d, 0, c));
-        SetTextIfChanged(tb2_SV[k], FormatItemValue(d, 3, c));
-        SetTextIfChanged(tb2_Para1[k], FormatItemValue(d, item1, c));
-        SetTextIfChanged(tb2_Para2[k], FormatItemValue(d, item2, c));
-        SetTextIfChanged(tb2_Para3[k], FormatItemValue(d, item3, c));
+        const std::array<std::pair<QLabel*, int>, 5> boxes{
+            {{tb2_PV[k], 0}, {tb2_SV[k], 3}, {tb2_Para1[k], item1}, {tb2_Para2[k], item2}, {tb2_Para3[k], item3}}};
+        for (size_t n = 0; n < boxes.size(); ++n)
+            values_.Show(5 * size_t(k) + n, boxes[n].first, d, boxes[n].second, c, mark);
         tb2_staCONT[k]->setColor(StatusHas(d, c, StatusBit::Control) ? Lamp::Green() : Lamp::White());
         tb2_staA1[k]->setAlarm(StatusHas(d, c, StatusBit::Alarm1));
         tb2_staA2[k]->setAlarm(StatusHas(d, c, StatusBit::Alarm2));
@@ -114,7 +113,6 @@ void OneBlockView::Refresh() {
         tb2_staLP[k]->setAlarm(StatusHas(d, c, StatusBit::LoopBreak));
         tb2_staHB[k]->setAlarm(StatusHas(d, c, StatusBit::HeaterBreak));
         tb2_staAT[k]->setColor(StatusHas(d, c, StatusBit::AutoTuning) ? Lamp::Yellow() : Lamp::White());
-        for (QLabel* value : {tb2_PV[k], tb2_SV[k], tb2_Para1[k], tb2_Para2[k], tb2_Para3[k]}) SetValueMark(value, mark);
         for (Lamp* lamp : {tb2_staCONT[k], tb2_staA1[k], tb2_staA2[k], tb2_staHB[k], tb2_staLP[k], tb2_staSB[k],
                            tb2_staAT[k]})
             lamp->setStale(silent);

@@ -2,6 +2,7 @@
 // seven lamps per channel.
 #pragma once
 
+#include "display/ShownValues.h"
 #include "display/TabView.h"
 #include "exchange/RDX_INC.h"
 
@@ -53,4 +54,6 @@ signals:
 private:
     int Block() const;
     RDX_INC& d;
+    // Row k's five boxes (PV, SV, the three items) are entries 5k to 5k + 4.
+    ShownValues values_{5 * Rows};
 };

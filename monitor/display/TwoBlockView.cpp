@@ -128,13 +128,11 @@ void TwoBlockView::Refresh() {
         for (int k = 0; k < ChannelsPerBlock; ++k) {
             const int c = first + k;
             const int j = ChannelsPerBlock * h + k;
-            SetTextIfChanged(tb1_PV[j], FormatItemValue(d, 0, c));
-            SetTextIfChanged(tb1_Para[j], FormatItemValue(d, item, c));
+            values_.Show(size_t(j), tb1_PV[j], d, 0, c, mark);
+            values_.Show(size_t(Rows + j), tb1_Para[j], d, item, c, mark);
             tb1_staA1[j]->setAlarm(StatusHas(d, c, StatusBit::Alarm1));
             tb1_staA2[j]->setAlarm(StatusHas(d, c, StatusBit::Alarm2));
             if (a3) tb1_staA3[j]->setAlarm(StatusHas(d, c, a3));
-            SetValueMark(tb1_PV[j], mark);
-            SetValueMark(tb1_Para[j], mark);
             for (Lamp* lamp : {tb1_staA1[j], tb1_staA2[j], tb1_staA3[j]}) lamp->setStale(silent);
         }
     }

@@ -2,6 +2,7 @@
 // the unit and three alarm lamps per channel.
 #pragma once
 
+#include "display/ShownValues.h"
 #include "display/TabView.h"
 #include "exchange/RDX_INC.h"
 
@@ -66,4 +67,6 @@ private:
     QGroupBox* BuildHalf(int half);
     int BlockOf(int half) const;
     RDX_INC& d;
+    // Row j's PV box is entry j, its item box entry Rows + j.
+    ShownValues values_{2 * Rows};
 };

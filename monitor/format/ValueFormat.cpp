@@ -87,15 +87,21 @@ QString FormatSpan(const RDX_INC& inc, int channel, qint16 v) {
 QString FormatScaled(qint64 value, int divisor) {
     const int places = DecimalPlaces(divisor);
     if (places < 0) return QString();
+    // Written backwards into one buffer: every value shown goes through here, and a string
+    // per part cost more than the rest of a redraw.
+    char text[32];
+    char* const end = text + sizeof text;
+    char* p = end;
     const bool negative = value < 0;
-    const quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
-    QString text = negative ? QStringLiteral("-") : QString();
-    text += QString::number(magnitude / quint64(divisor));
-    if (places > 0) {
-        text += QLatin1Char('.');
-        text += QString::number(magnitude % quint64(divisor)).rightJustified(places, QLatin1Char('0'));
-    }
-    return text;
+    quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
+    int digits = 0;
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+        if (++digits == places) *--p = '.';
+    } while (magnitude != 0 || digits <= places);
+    if (negative) *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 QString FormatTenths(qint64 value) { return FormatScaled(value, 10); }
@@ -118,6 +124,14 @@ QString FormatItemValue(const RDX_INC& inc, int item, int channel) {
     case ItemClass::UnitText: break;
     }
     return QString();
+}
+
+ItemValueSource ItemValueSourceOf(const RDX_INC& inc, int item, int channel) {
+    if (channel < 0 || channel >= ChannelCount) return {};
+    const int index = (item >= 0 && item < DisplayItemCount) ? item : 0;
+    const ItemEntry& e = kItems[index];
+    if (e.cls == ItemClass::UnitText) return {};
+    return {index, channel, (inc.*e.table)[channel], inc.ChInputType[channel], inc.ChDecimal[channel]};
 }
 
 int ValueDecimals(const RDX_INC& inc, int channel) {

@@ -20,6 +20,23 @@ QString FormatTenths(qint64 value);
 // the PV like item 0; a channel outside 0..319 gives an empty text.
 QString FormatItemValue(const RDX_INC& inc, int item, int channel);
 
+// What the text of FormatItemValue(inc, item, channel) is made from: two equal sources give
+// the same text. Views redrawn after every exchange compare these instead of formatting
+// every value again. The unit text (item 34, a string) and a channel outside the line have
+// no such source and never equal anything: their text is always made anew.
+struct ItemValueSource {
+    int item = -1;
+    int channel = -1;
+    qint16 value = 0;
+    qint16 inputType = 0;
+    qint16 decimal = 0;
+    bool operator==(const ItemValueSource& o) const {
+        return item >= 0 && item == o.item && channel == o.channel && value == o.value &&
+               inputType == o.inputType && decimal == o.decimal;
+    }
+};
+ItemValueSource ItemValueSourceOf(const RDX_INC& inc, int item, int channel);
+
 // Decimals of a channel's PV and SV as shown (0 or 1 by input type, the decimal-point
 // setting of a linear input); -1 for a channel outside 0..319 or a setting that is no
 // decimal picture. MV and heater current always show one.

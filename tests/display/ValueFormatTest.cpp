@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -258,6 +260,46 @@ TEST_F(MakeRangeTest, UnknownCodesGiveEmptyText) {
         inc->ChInputType[c] = qint16(code);
         EXPECT_EQ(MakeRange(*inc, c), "") << code;
     }
+}
+
+// The views skip a value whose source is unchanged: whatever changes of a channel's tables
+// change a value's text must change its source, or the screen keeps an old value.
+TEST_F(FormatItemValueTest, EveryChangeOfTextChangesTheSource) {
+    const std::array tables{
+        &RDX_INC::ChPresent, &RDX_INC::ChInputType, &RDX_INC::ChOption, &RDX_INC::ChPV, &RDX_INC::ChHeatMV,
+        &RDX_INC::ChHeaterCurrent, &RDX_INC::ChStatus, &RDX_INC::ChSV, &RDX_INC::ChPBand, &RDX_INC::ChITime,
+        &RDX_INC::ChDTime, &RDX_INC::ChAlarm1, &RDX_INC::ChAlarm2, &RDX_INC::ChPCycle, &RDX_INC::ChHBAlarm,
+        &RDX_INC::ChOutputSwitch, &RDX_INC::ChATSwitch, &RDX_INC::ChAlarm1Hys, &RDX_INC::ChAlarm2Hys,
+        &RDX_INC::ChOutputHys, &RDX_INC::ChOutHigh, &RDX_INC::ChOutLow, &RDX_INC::ChInputFilter,
+        &RDX_INC::ChTempUnit, &RDX_INC::ChAction, &RDX_INC::ChAlarm1Type, &RDX_INC::ChAlarm2Type,
+        &RDX_INC::ChLoopSpan, &RDX_INC::ChLoopTime, &RDX_INC::ChARW, &RDX_INC::ChManualReset,
+        &RDX_INC::ChSensorCorr, &RDX_INC::ChLoop2Span, &RDX_INC::ChLoop2Time, &RDX_INC::ChCoolPBand,
+        &RDX_INC::ChCoolPCycle, &RDX_INC::ChOverlapBand, &RDX_INC::ChCoolMode, &RDX_INC::ChCoolHys,
+        &RDX_INC::ChUnitShown, &RDX_INC::SavedAlarm1, &RDX_INC::SavedAlarm2, &RDX_INC::ChScaleHigh,
+        &RDX_INC::ChScaleLow, &RDX_INC::ChDecimal};
+    // A thermocouple in degrees, one in tenths, and a linear input with two decimals.
+    for (const auto& [type, decimal] : {std::pair{0, 1}, std::pair{7, 1}, std::pair{10, 100}}) {
+        for (int item = 0; item <= DisplayItemCount; ++item) {
+            for (const auto table : tables) {
+                for (const qint16 value : {qint16(1), qint16(2), qint16(-35), qint16(10), qint16(1000)}) {
+                    RDX_INC& d = *inc;
+                    d.ChInputType[c] = qint16(type);
+                    d.ChDecimal[c] = qint16(decimal);
+                    for (const auto t : tables) (d.*t)[c] = t == &RDX_INC::ChInputType || t == &RDX_INC::ChDecimal ? (d.*t)[c] : qint16(1);
+                    const QString before = Item(item);
+                    const ItemValueSource source = ItemValueSourceOf(d, item, c);
+                    (d.*table)[c] = value;
+                    if (Item(item) != before) {
+                        EXPECT_FALSE(ItemValueSourceOf(d, item, c) == source) << item << " " << type << " " << value;
+                    }
+                }
+            }
+        }
+    }
+    // The unit text is a string and never the same source: its box is always set.
+    inc->ChUnitText[c] = QStringLiteral("kPa");
+    EXPECT_FALSE(ItemValueSourceOf(*inc, 34, c) == ItemValueSourceOf(*inc, 34, c));
+    EXPECT_FALSE(ItemValueSourceOf(*inc, 0, -1) == ItemValueSourceOf(*inc, 0, -1));
 }
 
 TEST(ListIndexOrZeroTest, NoSelectionCountsAsFirstEntry) {

@@ -129,6 +129,11 @@ TEST_F(FourBlockViewTest, PageButtonsMarkAlarmsAndSilentBlocksOfEveryPage) {
     view.Refresh();
     EXPECT_EQ(view.Toolbar1Button[0]->text(), QStringLiteral("0-3 警報"));
     EXPECT_EQ(view.Toolbar1Button[1]->text(), QStringLiteral("4-7 警報 通信異常"));
+    // The tip counts whatever the words: a second alarm on a marked page is told.
+    EXPECT_TRUE(view.Toolbar1Button[0]->toolTip().endsWith(QStringLiteral("警報 1")));
+    d.ChStatus[71] = StatusBit::Alarm2;
+    view.Refresh();
+    EXPECT_TRUE(view.Toolbar1Button[0]->toolTip().endsWith(QStringLiteral("警報 2")));
     d.BlockOutOfContact[5] = false;
     d.ChStatus.fill(StatusBit::Control | StatusBit::OutputOn);
     view.Refresh();
