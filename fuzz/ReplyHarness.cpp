@@ -111,12 +111,16 @@ std::string FuzzReplyStream(const std::uint8_t* data, std::size_t size) {
         if (channel / ChannelsPerBlock != hookBlock) hookError = "the alarm check ran for another block";
     };
 
-    // The port hands bytes over as Latin-1 characters, one at a time, into the collector of
-    // the exchange under way; what follows a completed reply waits for the next exchange.
-    const QString stream = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size));
+    // The port hands bytes over in pieces of any size (here 1 to 13 in turn) to the
+    // collector of the exchange under way; what follows a completed reply waits for the
+    // next exchange.
+    const QByteArrayView stream(data, qsizetype(size));
     ReplyCollector collector;
-    for (QChar ch : stream) {
-        if (!collector.Feed(ch)) continue;
+    qsizetype at = 0;
+    for (qsizetype piece = 1; at < stream.size(); piece = piece % 13 + 1) {
+        const ReplyCollector::Taken taken = collector.Take(stream.sliced(at, qMin(piece, stream.size() - at)));
+        at += taken.count;
+        if (!taken.complete) continue;
         const QString reply = collector.Reply();
         hookBlock = reply.size() > 1 ? reply[1].unicode() - 32 : -1;
         if (std::string e = CheckReply(reply, d, engine, link); !e.empty()) return e;

@@ -65,8 +65,9 @@ public:
 
     // Characters waiting to be read, and discarding them.
     qint64 InBufferCount();
-    // Hands the characters already taken from the device to take(QChar), oldest first,
-    // until it answers true; those handed on are gone. True when take answered true.
+    // Offers the characters already taken from the device, oldest first, to take, which
+    // answers how many of them it took and whether it is done; those taken are gone, the
+    // rest stay for the next call. True when take is done.
     template <typename Take>
     bool TakeBuffered(Take take);
     void DiscardInput();
@@ -140,9 +141,7 @@ private:
 template <typename Take>
 bool FrmComm::TakeBuffered(Take take) {
     TakeQtBuffered();
-    qsizetype handed = 0;
-    bool done = false;
-    while (!done && handed < received_.size()) done = take(QChar::fromLatin1(received_[handed++]));
+    const auto [handed, done] = take(QByteArrayView(received_));
     // Keeps the capacity: the next reply is read into the same storage.
     received_.remove(0, handed);
     return done;

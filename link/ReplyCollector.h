@@ -5,24 +5,37 @@
 
 #include "protocol/Framing.h"
 
+#include <QByteArrayView>
+#include <QLatin1StringView>
 #include <QString>
 
 class ReplyCollector {
 public:
-    // Takes one character; true when it completed the reply.
-    bool Feed(QChar ch) {
-        const char16_t c = ch.unicode();
-        if (c == Framing::ACK || c == Framing::NAK) {
-            // Keeps the storage: a reply is collected without growing it step by step.
-            if (reply_.capacity() < kReplyRoom) reply_.reserve(kReplyRoom);
-            reply_.truncate(0);
-            reply_.append(ch);
-            started_ = true;
-            return false;
+    struct Taken {
+        qsizetype count = 0;    // characters taken from the front of those offered
+        bool complete = false;  // the last of them completed the reply
+    };
+
+    // Takes characters read off the line (one byte each) up to the one that completes the
+    // reply; the rest stay with the caller for the next reply. Runs between a start and
+    // ETX are copied at once: a character at a time cost more than the rest of an exchange.
+    Taken Take(QByteArrayView chars) {
+        qsizetype runStart = 0;
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            const char16_t c = uchar(chars[i]);
+            if (c == Framing::ACK || c == Framing::NAK) {
+                // Keeps the storage: a reply is collected without growing it step by step.
+                if (reply_.capacity() < kReplyRoom) reply_.reserve(kReplyRoom);
+                reply_.truncate(0);
+                started_ = true;
+                runStart = i;
+            } else if (c == Framing::ETX && started_) {
+                reply_.append(QLatin1StringView(chars.sliced(runStart, i + 1 - runStart)));
+                return {i + 1, true};
+            }
         }
-        if (!started_) return false;
-        reply_.append(ch);
-        return c == Framing::ETX;
+        if (started_) reply_.append(QLatin1StringView(chars.sliced(runStart)));
+        return {chars.size(), false};
     }
 
     const QString& Reply() const { return reply_; }

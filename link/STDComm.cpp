@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -228,7 +229,10 @@ QString STDComm::Exchange(const QString& frame) {
 
 bool STDComm::FeedBuffered(ReplyCollector& collector) {
     // Characters after the reply's ETX stay for the next look.
-    return MSComm1.TakeBuffered([&collector](QChar ch) { return collector.Feed(ch); });
+    return MSComm1.TakeBuffered([&collector](QByteArrayView chars) {
+        const ReplyCollector::Taken taken = collector.Take(chars);
+        return std::pair(taken.count, taken.complete);
+    });
 }
 
 QString STDComm::GetNData(const QString& StrRecv, qint16 n) const {

@@ -37,8 +37,7 @@ void BM_ReadExchangeCpu(benchmark::State& state) {
         const QByteArray request = Framing::BuildFrame(addr, sub, cmd, item, data).toLatin1();
         benchmark::DoNotOptimize(request.constData());
         ReplyCollector collector;
-        for (char byte : line)
-            if (collector.Feed(QChar(uchar(byte)))) break;
+        collector.Take(QByteArrayView(line));
         const QString reply = ReplyCollector::Checked(collector.Reply());
         if (reply.size() != 91 || link->isDataNum(reply) != ChannelsPerBlock) {
             state.SkipWithError("reply not accepted");

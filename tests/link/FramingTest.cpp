@@ -52,6 +52,35 @@ TEST(Framing, ReplyChecksumAndShortReplies) {
     EXPECT_EQ(ReplyCollector::Checked(QStringLiteral("\x06x\x03")), QString(QChar(Framing::ESC)));
 }
 
+// However the line's characters are cut into pieces, the collector takes up to the ETX of
+// the reply begun by the last ACK/NAK and leaves what follows for the next reply.
+TEST(ReplyCollection, PiecesCutAnywhereGiveTheSameReply) {
+    const QByteArray stream("z\x03\x06" "12\x15" "34\x03" "\x06tail");
+    const qsizetype etx = stream.indexOf("\x03", 3);
+    for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
+        ReplyCollector collector;
+        ReplyCollector::Taken first = collector.Take(QByteArrayView(stream).first(cut));
+        qsizetype taken = first.count;
+        bool complete = first.complete;
+        if (!complete) {
+            const ReplyCollector::Taken rest = collector.Take(QByteArrayView(stream).sliced(cut));
+            taken += rest.count;
+            complete = rest.complete;
+        }
+        EXPECT_TRUE(complete) << cut;
+        EXPECT_EQ(taken, etx + 1) << cut;
+        EXPECT_EQ(collector.Reply(), QStringLiteral("\x15" "34\x03")) << cut;
+    }
+    // Noise alone starts nothing; a reply without its ETX is all taken and not complete.
+    ReplyCollector noise;
+    EXPECT_FALSE(noise.Take("ab\x03").complete);
+    EXPECT_FALSE(noise.Started());
+    const ReplyCollector::Taken open = noise.Take("x\x06" "5\xe9");
+    EXPECT_EQ(open.count, 4);
+    EXPECT_FALSE(open.complete);
+    EXPECT_EQ(noise.Reply(), QString::fromLatin1("\x06" "5\xe9"));
+}
+
 TEST(ReplyData, ReadReplyOfTwentyFields) {
     auto link = NewLink();
     const QString reply = Reply('"', TwentyFields());
