@@ -269,7 +269,10 @@ void MainDisp::SelectDispItem() {
 
 void MainDisp::ShowPanel1() {
     // "OK" alone would hide a silent block or an alarm on a page not shown.
-    const QString summary = TroubleSummary(LineTroubleOf(d));
+    const LineTrouble trouble = LineTroubleOf(d);
+    if (panel1Shown_ && panel1Shown_->first == panel1Outcome_ && panel1Shown_->second == trouble) return;
+    panel1Shown_.emplace(panel1Outcome_, trouble);
+    const QString summary = TroubleSummary(trouble);
     QString text = panel1Outcome_;
     if (!summary.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral("  ")) + summary;
     if (StatusPanel[0]->text() == text) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ModelessMessages.h"
+#include "display/LineTrouble.h"
 #include "display/Shell.h"
 #include "display/TabView.h"
 #include "exchange/EngineView.h"
@@ -14,6 +15,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QLabel;
 class QProgressBar;
@@ -171,4 +174,6 @@ private:
     // The contact-trouble text last fitted into its label.
     QString troubleText_;
     QString panel1Outcome_;
+    // What panel 1 was last made from: it is rebuilt only when one of them changes.
+    std::optional<std::pair<QString, LineTrouble>> panel1Shown_;
 };

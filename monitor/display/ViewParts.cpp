@@ -17,18 +17,6 @@ QString OutputButtonCaption(const RDX_INC& d, int c) {
     return on ? QStringLiteral("ON ") : QStringLiteral("OFF");
 }
 
-bool StatusHas(const RDX_INC& d, int c, quint16 mask) {
-    if (c < 0 || c >= ChannelCount) return false;
-    return (quint16(d.ChStatus[c]) & mask) != 0;
-}
-
-bool InAlarm(const RDX_INC& d, int c) { return StatusHas(d, c, AlarmMask); }
-
-bool OutOfContact(const RDX_INC& d, int c) {
-    if (c < 0 || c >= ChannelCount) return false;
-    return d.BlockOutOfContact[c / ChannelsPerBlock];
-}
-
 bool IsCoolingSecond(const RDX_INC& d, int c) {
     if (c < 0 || c >= ChannelCount) return false;
     return (quint16(d.ChOption[c]) & OptionBit::Cooling) != 0;

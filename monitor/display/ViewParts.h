@@ -19,17 +19,24 @@ QString UnitLabelText(const RDX_INC& d, int channel);
 // Output button caption: "ON " only for ChOutputSwitch 1, "OFF" for any other value.
 QString OutputButtonCaption(const RDX_INC& d, int channel);
 
-// Lamp conditions of a channel's status word.
-bool StatusHas(const RDX_INC& d, int channel, quint16 mask);
+// Lamp conditions of a channel's status word. These run for every row of a view after
+// every exchange, hence inline.
+inline bool StatusHas(const RDX_INC& d, int channel, quint16 mask) {
+    if (channel < 0 || channel >= ChannelCount) return false;
+    return (quint16(d.ChStatus[size_t(channel)]) & mask) != 0;
+}
 inline constexpr quint16 ScaleOutMask = StatusBit::OverScale | StatusBit::UnderScale;
 // Every alarm a status word can carry: A1, A2, heater break, scale over/under, loop break.
 inline constexpr quint16 AlarmMask = StatusBit::Alarm1 | StatusBit::Alarm2 | StatusBit::HeaterBreak |
                                      ScaleOutMask | StatusBit::LoopBreak;
 // The channel is in alarm: the rule of every red lamp and alarm-red value box.
-bool InAlarm(const RDX_INC& d, int channel);
+inline bool InAlarm(const RDX_INC& d, int channel) { return StatusHas(d, channel, AlarmMask); }
 
 // The channel's block is out of contact: what the tables hold for it is frozen.
-bool OutOfContact(const RDX_INC& d, int channel);
+inline bool OutOfContact(const RDX_INC& d, int channel) {
+    if (channel < 0 || channel >= ChannelCount) return false;
+    return d.BlockOutOfContact[size_t(channel / ChannelsPerBlock)];
+}
 
 // Second channel of a heating/cooling pair: it carries the pair's cooling output and has
 // no row of its own on the block views.
