@@ -4,7 +4,9 @@
 #include "protocol/HexCodec.h"
 #include "protocol/ItemCodes.h"
 
+#include <array>
 #include <cmath>
+#include <string>
 #include <limits>
 
 namespace {
@@ -21,6 +23,33 @@ qint16 RoundTo16(double value) {
     return qint16(r);
 }
 
+// An item code's number when it is four upper-case hex digits, as every code of the line
+// is; -1 for any other text. Looked up after every exchange, a number is compared in one
+// step where a text took a call.
+template <typename Char>
+constexpr int CodeNumber(const Char* chars, qsizetype size) {
+    if (size != 4) return -1;
+    int number = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = char16_t(chars[i]);
+        int digit;
+        if (c >= u'0' && c <= u'9') digit = c - u'0';
+        else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+        else return -1;
+        number = number * 16 + digit;
+    }
+    return number;
+}
+
+int CodeNumber(QStringView code) { return CodeNumber(code.utf16(), code.size()); }
+
+constexpr std::array<int, ItemCount> kItemNumbers = [] {
+    std::array<int, ItemCount> numbers{};
+    for (size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = CodeNumber(kItemCodes[i], qsizetype(std::char_traits<char>::length(kItemCodes[i])));
+    return numbers;
+}();
+
 }  // namespace
 
 bool IsLinearInput(const RDX_INC& d, int channel) { return d.ChInputType[channel] >= 10; }
@@ -32,8 +61,10 @@ void RDX_INC::FillItemCodes() {
 }
 
 int RDX_INC::ItemIndex(QStringView code) const {
+    const int number = CodeNumber(code);
+    if (number < 0) return -1;
     for (int i = 0; i < ItemCount; ++i)
-        if (code == QLatin1StringView(kItemCodes[i])) return i;
+        if (kItemNumbers[size_t(i)] == number) return i;
     return -1;
 }
 
@@ -56,20 +87,28 @@ ChannelTable* RDX_INC::TableOfItem(QStringView code) {
 }
 
 ItemForm RDX_INC::FormOfItem(QStringView code) {
-    if (code == u"00A1") return ItemForm::Pairs;
-    if (code == u"0080" || code == u"0001") return ItemForm::Abs;
-    if (code == u"0005") return ItemForm::Alarm1;
-    if (code == u"0006") return ItemForm::Alarm2;
-    static const char* const span[] = {"000B", "000C", "000D", "0015", "0018",
-                                       "0019", "001A", "001E", "0020"};
-    for (const char* s : span)
-        if (code == QLatin1StringView(s)) return ItemForm::Span;
-    return ItemForm::Raw;
+    switch (CodeNumber(code)) {
+    case 0x00A1: return ItemForm::Pairs;
+    case 0x0080:
+    case 0x0001: return ItemForm::Abs;
+    case 0x0005: return ItemForm::Alarm1;
+    case 0x0006: return ItemForm::Alarm2;
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0015:
+    case 0x0018:
+    case 0x0019:
+    case 0x001A:
+    case 0x001E:
+    case 0x0020: return ItemForm::Span;
+    default: return ItemForm::Raw;
+    }
 }
 
 bool RDX_INC::IsCoolingItem(QStringView code) {
-    return code == u"001C" || code == u"001D" || code == u"001E" || code == u"001F" ||
-           code == u"0020";
+    const int number = CodeNumber(code);
+    return number >= 0x001C && number <= 0x0020;
 }
 
 qint16 RDX_INC::RawToScaled(int ch, qint16 raw) const {

@@ -51,6 +51,18 @@ TEST(ItemTable, ThirtyEightCodesInTableOrder) {
     for (int i = 0; i < 38; ++i) EXPECT_EQ(d.ItemIndex(QString::fromLatin1(kItems[i].code)), i);
     EXPECT_EQ(d.ItemIndex(u"0040"), -1);
     EXPECT_EQ(d.ItemIndex(u"0021"), -1);
+    // Only the line's own spelling is an item: no other case, length or padding.
+    for (const char16_t* almost : {u"00a0", u"00A", u"000A0", u" 0A0", u"00A0 ", u"", u"-001"}) {
+        EXPECT_EQ(d.ItemIndex(almost), -1) << QString::fromUtf16(almost).toStdString();
+        EXPECT_EQ(d.TableOfItem(almost), nullptr);
+    }
+    EXPECT_EQ(RDX_INC::FormOfItem(u"000b"), ItemForm::Raw);
+    EXPECT_EQ(RDX_INC::FormOfItem(u"000B"), ItemForm::Span);
+    EXPECT_FALSE(RDX_INC::IsCoolingItem(u"001c"));
+    EXPECT_FALSE(RDX_INC::IsCoolingItem(u"001B"));
+    EXPECT_TRUE(RDX_INC::IsCoolingItem(u"001C"));
+    EXPECT_TRUE(RDX_INC::IsCoolingItem(u"0020"));
+    EXPECT_FALSE(RDX_INC::IsCoolingItem(u"0021"));
 }
 
 TEST(ItemTable, EachReplyLandsInItsOwnTableInItsOwnForm) {
