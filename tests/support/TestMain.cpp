@@ -6,6 +6,9 @@
 
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -47,6 +50,24 @@ bool BeforeTests(Step step) {
 
 }  // namespace rdx_test
 
+namespace {
+
+// The settings store is a static that writes what is pending when the process ends, after
+// main's own folders are gone: it would make the configuration folder again and leave it
+// in /tmp, one per test program run. The folder is removed after the store instead.
+std::string& ConfigFolder() {
+    static std::string path;
+    return path;
+}
+
+void RemoveConfigFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(ConfigFolder(), error);
+    if (error) std::fprintf(stderr, "test main: %s stays: %s\n", ConfigFolder().c_str(), error.message().c_str());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QTemporaryDir config;
     QTemporaryDir programHome;
@@ -54,6 +75,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "test main: no temporary folder\n");
         return 2;
     }
+    config.setAutoRemove(false);
+    ConfigFolder() = config.path().toStdString();
+    std::atexit(RemoveConfigFolder);
     // The settings store is opened once per process: point it at the fresh folder first.
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     qputenv("RDX410_MONITOR_HOME", programHome.path().toLocal8Bit());
