@@ -109,9 +109,13 @@ TEST_F(LinePublisherTest, HistoryEntriesBecomeNumberedEventsNamingTheirBlock) {
     inc.AddrChar = QString(QChar(0x20 + 4));
     p->HistoryEntry(QStringLiteral("NAK"), 0, 0, QStringLiteral("----"), QString::fromUtf8("MGU-500から否定応答(NAK応答)が返ってきました。"));
     p->HistoryEntry(QString::fromLatin1(OutOfContactCode), 60, -1, QStringLiteral("----"), QStringLiteral("x"));
-    ASSERT_TRUE(WaitWithEvents([&] { return Count("event") == 3; }, 5000));
+    p->HistoryEntry(QStringLiteral("Alarm2"), 0, -1, QStringLiteral("Ch001"), QStringLiteral("on"));  // the first channel
+    ASSERT_TRUE(WaitWithEvents([&] { return Count("event") == 4; }, 5000));
     const auto events = probe->On("rdx410/line-a/event");
     const QJsonObject a = Json(events[0].payload), n = Json(events[1].payload), c = Json(events[2].payload);
+    const QJsonObject first = Json(events[3].payload);
+    EXPECT_EQ(first["block"].toInt(), 1);
+    EXPECT_EQ(first["ch"].toInt(), 1);
     EXPECT_EQ(a["seq"].toInt(), 1);
     EXPECT_EQ(a["block"].toInt(), 2);
     EXPECT_EQ(a["ch"].toInt(), 25);
