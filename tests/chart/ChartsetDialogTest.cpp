@@ -117,6 +117,7 @@ TEST_F(ChartsetDialogTest, OkStoresEveryKeyNamesThePensAndEnablesStartAndStop) {
     dialog->UpDown1[1]->SetValue(1200);
     dialog->UpDown1[2]->SetValue(7);
     dialog->Chart_CHName[0]->setCurrentIndex(45);
+    dialog->Chart_CHName[2]->setCurrentIndex(0);  // the first channel is a choice like any other
     dialog->Chart_CHName[3]->setCurrentIndex(319);
     dialog->Plot1_Option[3]->setChecked(true);
     dialog->Plot2_Option[0]->setChecked(true);
@@ -126,10 +127,10 @@ TEST_F(ChartsetDialogTest, OkStoresEveryKeyNamesThePensAndEnablesStartAndStop) {
     EXPECT_FALSE(dialog->isVisible());
     const std::pair<const char*, QString> expected[] = {
         {"Chart_Min", "-400"},   {"Chart_Max", "1200"},       {"Chart_Tim", "7"},
-        {"Chart_PrNo0", "45"},   {"Chart_PrNo1", "1"},        {"Chart_PrNo2", "2"},
+        {"Chart_PrNo0", "45"},   {"Chart_PrNo1", "1"},        {"Chart_PrNo2", "0"},
         {"Chart_PrNo3", "319"},  {"Chart_PrVis0", "3"},       {"Chart_PrVis1", "0"},
         {"Chart_PrVis2", "2"},   {"Chart_PrVis3", "1"},       {"Chart_PrName0", "炉A: MV"},
-        {"Chart_PrName1", "Ch002: --"}, {"Chart_PrName2", "Ch003: SV"}, {"Chart_PrName3", "Ch320: PV"},
+        {"Chart_PrName1", "Ch002: --"}, {"Chart_PrName2", "Ch001: SV"}, {"Chart_PrName3", "Ch320: PV"},
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(GetSetting(key, "missing"), value) << key;
     EXPECT_EQ(view->Label_protname[0]->text(), "炉A: MV");
